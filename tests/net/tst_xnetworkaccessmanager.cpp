@@ -68,6 +68,21 @@ private Q_SLOTS:
         QCOMPARE(log().lines(), at("name").isEmpty() ? QStringList() : QStringList(line));
     }
 
+    void logsNoPasswordAndNoPage()
+    {
+        const XNetworkAccessManager manager;
+        FakeReply reply(QUrl("http://a:secret@plenar.example/b"_s));
+        connect(&reply,
+                SIGNAL(errorOccurred(QNetworkReply::NetworkError)), manager.children().first(),
+                       SLOT(errorOccured(QNetworkReply::NetworkError)));
+        log().expect(
+            "Error transferring http://a@plenar.example/b - server replied: <html> <p>x"_s);
+        reply.fail(Error::InternalServerError,
+                   "Error transferring %1 - server replied: %2"_s.arg(
+                       reply.url().toString(), "<html>\n<p>"_s + QString(5000, QLatin1Char('x'))));
+        QVERIFY(log().lines().first().size() < 1000 && !log().lines().first().contains("secret"_s));
+    }
+
     void logsRefusalsAndTlsErrors()
     {
         XNetworkAccessManager manager;
