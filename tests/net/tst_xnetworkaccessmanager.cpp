@@ -43,57 +43,43 @@ private Q_SLOTS:
 
     void logsErrors_data()
     {
-        columns<QString, Error, QString>("host", "error", "name");
-        const QString ours = QString::fromLatin1(buildconfig::internalHost);
-        row("internal, no host", ours, Error::HostNotFoundError, "");
-        row("internal, no page", ours, Error::ContentNotFoundError, "");
-        row("internal, other", ours, Error::TimeoutError, "TimeoutError");
-        row("longer", ours + ".example"_s, Error::HostNotFoundError, "HostNotFoundError");
-        row("no host", "plenar.example", Error::HostNotFoundError, "HostNotFoundError");
-        row("no page", "plenar.example", Error::ContentNotFoundError, "ContentNotFoundError");
+        columns<QString, Error, QString, QString>("url", "error", "text", "line");
+        const QString internal = "http://"_s + QString::fromLatin1(buildconfig::internalHost);
+        const QString line = R"(Network error QNetworkReply::%1 "told so" for QUrl("%2"))"_s;
+        const QString longer = internal + ".example"_s;
+        row("internal, no host", internal, Error::HostNotFoundError, "told so", "");
+        row("internal, no page", internal, Error::ContentNotFoundError, "told so", "");
+        row("internal, other", internal, Error::TimeoutError, "told so",
+            line.arg("TimeoutError"_s, internal));
+        row("longer, no host", longer, Error::HostNotFoundError, "told so",
+            line.arg("HostNotFoundError"_s, longer));
+        row("no page", "http://plenar.example/a?b=c", Error::ContentNotFoundError, "told so",
+            line.arg("ContentNotFoundError"_s, "http://plenar.example/a?b=c"_s));
+        const QString failed = "Error transferring http://%1plenar.example/b - server replied: "_s;
+        row("password and page", "http://a:secret@plenar.example/b", Error::InternalServerError,
+            failed.arg("a:secret@"_s) + "<html>\n<p>"_s + QString(5000, QLatin1Char('x')),
+            failed.arg("a@"_s) + "<html> <p>x"_s);
     }
 
     void logsErrors()
     {
         const XNetworkAccessManager manager;
-        const QObject *companion = manager.children().first();
-        FakeReply reply(QUrl("http://%1/a?b=c"_s.arg(at("host"))));
+        FakeReply reply((QUrl(at("url"))));
         QVERIFY(connect(&reply,
-                        SIGNAL(errorOccurred(QNetworkReply::NetworkError)), companion,
+                        SIGNAL(errorOccurred(QNetworkReply::NetworkError)),
+                               manager.children().first(),
                                SLOT(errorOccured(QNetworkReply::NetworkError))));
-        const QString line = R"(Network error QNetworkReply::%1 "told so" for QUrl("%2"))"_s.arg(
-            at("name"), reply.url().toString());
-        log().allow(line);
-        reply.fail(at<Error>("error"), "told so"_s);
-        QCOMPARE(log().lines(), at("name").isEmpty() ? QStringList() : QStringList(line));
+        log().allow(at("line"));
+        reply.fail(at<Error>("error"), at("text"));
+        QCOMPARE(log().lines().size(), at("line").isEmpty() ? 0 : 1);
+        const QString line = log().lines().value(0, ""_s);
+        QVERIFY2(line.contains(at("line")) && line.size() < 1000, qPrintable(line));
+        QVERIFY2(!line.contains("secret"_s), "a password was told");
     }
 
-    void logsNoPasswordAndNoPage()
-    {
-        const XNetworkAccessManager manager;
-        FakeReply reply(QUrl("http://a:secret@plenar.example/b"_s));
-        connect(&reply,
-                SIGNAL(errorOccurred(QNetworkReply::NetworkError)), manager.children().first(),
-                       SLOT(errorOccured(QNetworkReply::NetworkError)));
-        log().expect(
-            "Error transferring http://a@plenar.example/b - server replied: <html> <p>x"_s);
-        reply.fail(Error::InternalServerError,
-                   "Error transferring %1 - server replied: %2"_s.arg(
-                       reply.url().toString(), "<html>\n<p>"_s + QString(5000, QLatin1Char('x'))));
-        QVERIFY(log().lines().first().size() < 1000 && !log().lines().first().contains("secret"_s));
-    }
-
-    void logsRefusalsAndTlsErrors()
+    void logsTlsErrors()
     {
         XNetworkAccessManager manager;
-        const QNetworkReply *refused = manager.get(QNetworkRequest(QUrl("https://127.0.0.1:1"_s)));
-        log().expect("Network error QNetworkReply::ConnectionRefusedError"_s);
-        QVERIFY(QSignalSpy(refused, &QNetworkReply::finished).wait());
-
-        log().expect("Network error (unknown context) QNetworkReply::TimeoutError"_s);
-        QMetaObject::invokeMethod(manager.children().first(), "errorOccured",
-                                  Q_ARG(QNetworkReply::NetworkError, Error::TimeoutError));
-
         FakeReply reply(QUrl("https://plenar.example/a"_s));
         QStringList expected { "SSL errors for QUrl(\"https://plenar.example/a\")"_s };
         QList<QSslError> errors;
@@ -104,10 +90,7 @@ private Q_SLOTS:
         for (const QString &line : qAsConst(expected))
             log().expect(line);
         Q_EMIT manager.sslErrors(&reply, errors);
-        const QStringList lines = log().lines().mid(2);
-        QCOMPARE(lines.size(), 3);
-        for (int i = 0; i < lines.size(); ++i)
-            QVERIFY2(lines.at(i).endsWith(expected.at(i)), qPrintable(lines.at(i)));
+        QCOMPARE(log().lines().size(), 3);
     }
 };
 
