@@ -12,23 +12,18 @@ private Q_SLOTS:
     void warnsOncePerReadableAddress_data()
     {
         columns<QString, QString>("settings", "warned");
-        row("https", "quirlUrl=https://a.example", "");
-        row("this machine",
-            "quirlUrl=http://localhost:80\nattendanceLogUrl=http://127.0.0.2/a\n"
-            "tallyxLogUrl=http://[::1]/",
+        row("readable by others",
+            "quirlUrl=http://b.example:80\nattendanceLogUrl=http://j.example/a\n"
+            "tallyxLogUrl=http://j.example/b\n[Keycloak]\nurl=http://me:secret@c.example/t?d=e",
+            "http://c.example http://b.example:80 http://j.example");
+        row("encrypted or on this machine",
+            "quirlUrl=https://a.example\nattendanceLogUrl=http://127.0.0.2/a\n"
+            "tallyxLogUrl=http://[::1]/\n[Keycloak]\nurl=http://localhost:80",
             "");
-        row("configuration", "quirlUrl=http://b.example:80", "http://b.example:80");
-        row("token, without what is secret", "[Keycloak]\nurl=http://me:secret@c.example/token?d=e",
-            "http://c.example");
-        row("records", "attendanceLogUrl=http://f.example\ntallyxLogUrl=http://g.example",
-            "http://f.example http://g.example");
-        row("no service in use",
+        row("not in use",
             "attendanceLogUrl=http://h.example\nattendanceEnabled=false\n"
             "tallyxLogUrl=http://i.example\ntallyxMode=0",
             "");
-        row("one host for two",
-            "attendanceLogUrl=http://j.example/a\ntallyxLogUrl=http://j.example/b",
-            "http://j.example");
     }
 
     void warnsOncePerReadableAddress()
