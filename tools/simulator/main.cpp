@@ -38,6 +38,7 @@ struct Options
     quint16 port = 0;
     QString schedule;
     QByteArray configuration;
+    QUrl introspection;
     QStringList faults;
     bool readsInput = true;
     bool hasReader = true;
@@ -78,6 +79,10 @@ void declareOptions(QCommandLineParser &parser)
     add("port", "Serve on this port of 127.0.0.1; default: a free one.", "N");
     add("schedule", "Serve this file for every day.", "FILE");
     add("configuration", "Start with this configuration.", "JSON");
+    add("introspect",
+        "Take the tokens of a real identity server, and ask it here about each; with the name and "
+        "the secret of a service: http://NAME:SECRET@HOST/PATH",
+        "URL");
     add("fault", "Start with this fault; repeatable.", "ROUTE=KIND");
     add("no-stdin", "Do not read commands from standard input.");
     add("run", "Start the kiosk, and end with it and its exit status.", "PROGRAM");
@@ -108,6 +113,7 @@ Options parseOptions()
         fail(QStringLiteral("\"%1\" is not a port").arg(value("port")));
     options.schedule = value("schedule");
     options.configuration = value("configuration").toUtf8();
+    options.introspection = QUrl(value("introspect"));
     options.faults = parser.values(QStringLiteral("fault"));
     options.readsInput = !isSet("no-stdin");
     options.hasReader = !isSet("no-reader");
@@ -130,6 +136,8 @@ void startSimulator(Simulator &simulator, CommandInterpreter &interpreter, const
     if (!options.schedule.isEmpty() && !simulator.setScheduleFile(options.schedule, &error))
         fail(error);
     simulator.setConfiguration(options.configuration);
+    if (!options.introspection.isEmpty())
+        simulator.setIntrospection(options.introspection);
     for (const QString &each : options.faults) {
         const auto [route, fault] = pairOf(each);
         const QString output = interpreter.setFault(route, fault);
